@@ -1,1 +1,0 @@
-namespace {} // replaced by the application
